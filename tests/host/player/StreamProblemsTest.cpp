@@ -18,6 +18,11 @@ StreamOutcome broken(Milliseconds retryAfter = Milliseconds(0))
         retryAfter};
 }
 
+QString displayed(const char *address)
+{
+    return displayedStreamAddress(QUrl::fromEncoded(address));
+}
+
 } // namespace
 
 TEST(StreamProblemsTest, aRetrySaysWhatIsWrongAndWhenItComes)
@@ -37,4 +42,20 @@ TEST(StreamProblemsTest, aServersWishForALongerBreakThanItGetsIsTold)
                        "Trying again in 120 s."));
     EXPECT_EQ(problemWithRetry(broken(Milliseconds(120000)), Milliseconds(120000)).toString(),
         QStringLiteral("The stream's server refused it (code 503). Trying again in 120 s."));
+}
+
+TEST(StreamProblemsTest, theLogHasNoKeysOfStreamAddresses)
+{
+    EXPECT_EQ(displayed("http://a.example/live?accessKey=k3y&Format=mp3&u=ann"),
+        QStringLiteral("http://a.example/live?accessKey=***&Format=mp3&u=***"));
+    EXPECT_EQ(displayed("https://ann:secret@a.example:8443/live.m3u8?bitrate=128#k3y"),
+        QStringLiteral("https://a.example:8443/live.m3u8?bitrate=128"));
+    EXPECT_EQ(displayed("http://a.example/live"), QStringLiteral("http://a.example/live"));
+}
+
+TEST(StreamProblemsTest, aQueryWithoutNamesIsHiddenAsAWhole)
+{
+    EXPECT_EQ(displayed("http://a.example/live?k3y"), QStringLiteral("http://a.example/live?***"));
+    EXPECT_EQ(displayed("http://a.example/live?a=b=k3y&type"),
+        QStringLiteral("http://a.example/live?a=***&***"));
 }
